@@ -173,16 +173,6 @@ private Q_SLOTS:
                    {QStringLiteral("GOOGLE_APPLICATION_CREDENTIALS"),
                        runFolder + QStringLiteral("/google-service-account.json")}}
             << QStringList({QStringLiteral("-----BEGIN PRIVATE KEY-----")});
-        QTest::newRow("Google, installed application through rclone")
-            << 7
-            << QJsonObject {{QStringLiteral("AuthType"), 2}, {QStringLiteral("ProjectId"), QStringLiteral("project-7")},
-                   {QStringLiteral("RefreshToken"), sealed(QStringLiteral("1//refresh"))},
-                   {QStringLiteral("ContainerName"), QStringLiteral("gbucket")}, {QStringLiteral("UseSsl"), true}}
-            << plain << "rclone:twbstorage:gbucket/pc/p1" << QStringList()
-            << Variables {{rclone("TYPE"), QStringLiteral("google cloud storage")},
-                   {rclone("PROJECT_NUMBER"), QStringLiteral("project-7")}}
-            << QStringList({QStringLiteral("1//refresh")});
-
         const QJsonObject swift {{QStringLiteral("UserName"), QStringLiteral("alice")},
             {QStringLiteral("ApiKey"), sealed(QStringLiteral("swift-key"))},
             {QStringLiteral("Endpoint"), QStringLiteral("https://identity.example.com/v2.0")},
@@ -279,6 +269,82 @@ private Q_SLOTS:
         QCOMPARE(target.obscured.contains(rclone("PASS")), type == 33);
     }
 
+    // The service reaches Google as the console does: through the console's OAuth client and the same
+    // replaced addresses, and over plain HTTP where a keys' account says so.
+    void googleFollowsTheConsolesClientAndAddresses_data()
+    {
+        QTest::addColumn<Variables>("environment");
+        QTest::addColumn<QJsonObject>("document");
+        QTest::addColumn<QString>("repository");
+        QTest::addColumn<bool>("throughRclone");
+        QTest::addColumn<Variables>("variables");
+
+        const QString storage = QStringLiteral("http://127.0.0.1:9000");
+        const QJsonObject keys {{QStringLiteral("AuthType"), 0}, {QStringLiteral("AccessKey"), QStringLiteral("GOOG1")},
+            {QStringLiteral("SecretKey"), sealed(QStringLiteral("hmac-secret"))},
+            {QStringLiteral("ContainerName"), QStringLiteral("gbucket")}, {QStringLiteral("UseSsl"), false}};
+        QTest::newRow("keys, plain HTTP to Google")
+            << Variables() << keys << "s3:http://storage.googleapis.com/gbucket/pc/p1" << false
+            << Variables {{rclone("ENDPOINT"), QStringLiteral("http://storage.googleapis.com")}};
+
+        const QJsonObject installed {{QStringLiteral("AuthType"), 2},
+            {QStringLiteral("ProjectId"), QStringLiteral("project-7")},
+            {QStringLiteral("RefreshToken"), sealed(QStringLiteral("1//refresh"))},
+            {QStringLiteral("ContainerName"), QStringLiteral("gbucket")}, {QStringLiteral("UseSsl"), true}};
+        const Variables client {{QStringLiteral("TWB_GOOGLE_OAUTH_CLIENT_ID"), QStringLiteral("app.apps")},
+            {QStringLiteral("TWB_GOOGLE_OAUTH_CLIENT_SECRET"), QStringLiteral("app-secret")}};
+        QTest::newRow("installed application, Google's provider")
+            << client << installed << "rclone:twbstorage:gbucket/pc/p1" << true
+            << Variables {{rclone("TYPE"), QStringLiteral("google cloud storage")},
+                   {rclone("PROJECT_NUMBER"), QStringLiteral("project-7")},
+                   {rclone("CLIENT_ID"), QStringLiteral("app.apps")},
+                   {rclone("CLIENT_SECRET"), QStringLiteral("app-secret")},
+                   {rclone("TOKEN_URL"), QStringLiteral("https://www.googleapis.com/oauth2/v4/token")},
+                   {rclone("ENDPOINT"), QStringLiteral("<missing>")}};
+        Variables replaced = client;
+        replaced.insert(QStringLiteral("TWB_GOOGLE_OAUTH_PROVIDER"), QStringLiteral("http://127.0.0.1:8111"));
+        replaced.insert(QStringLiteral("TWB_GOOGLE_STORAGE_ENDPOINT"), storage);
+        QTest::newRow("installed application, a replaced provider and storage")
+            << replaced << installed << "rclone:twbstorage:gbucket/pc/p1" << true
+            << Variables {{rclone("TOKEN_URL"), QStringLiteral("http://127.0.0.1:8111/oauth2/v4/token")},
+                   {rclone("ENDPOINT"), storage + QStringLiteral("/storage/v1/")}};
+        QTest::newRow("service account, a replaced storage")
+            << Variables {{QStringLiteral("TWB_GOOGLE_STORAGE_ENDPOINT"), storage}}
+            << QJsonObject {{QStringLiteral("AuthType"), 1},
+                   {QStringLiteral("ServiceAccount"), QStringLiteral("backup@project.iam.gserviceaccount.com")},
+                   {QStringLiteral("ProjectId"), QStringLiteral("project-7")},
+                   {QStringLiteral("PrivateKey"), QStringLiteral("-----BEGIN PRIVATE KEY-----\nABC\n")},
+                   {QStringLiteral("ContainerName"), QStringLiteral("gbucket")}}
+            << "rclone:twbstorage:gbucket/pc/p1" << true
+            << Variables {{rclone("ENDPOINT"), storage + QStringLiteral("/storage/v1/")}};
+    }
+
+    void googleFollowsTheConsolesClientAndAddresses()
+    {
+        QFETCH(Variables, environment);
+        QFETCH(QJsonObject, document);
+        QFETCH(QString, repository);
+        QFETCH(bool, throughRclone);
+        QFETCH(Variables, variables);
+        for (auto it = environment.constBegin(); it != environment.constEnd(); ++it)
+            qputenv(qPrintable(it.key()), it.value().toUtf8());
+        Account account;
+        account.type = 7;
+        account.document = document;
+        const BackendTarget target = BackendMapping::map(account, StorageOptions(), runFolder);
+        for (auto it = environment.constBegin(); it != environment.constEnd(); ++it)
+            qunsetenv(qPrintable(it.key()));
+        QCOMPARE(target.error, QString());
+        QCOMPARE(target.repository(QStringLiteral("pc"), QStringLiteral("p1")), repository);
+        QCOMPARE(target.throughRclone, throughRclone);
+        // The rclone remote also lists the storage for a synchronisation, whichever back-end restic uses.
+        Variables all = target.environment;
+        for (auto it = target.rcloneEnvironment.constBegin(); it != target.rcloneEnvironment.constEnd(); ++it)
+            all.insert(it.key(), it.value());
+        for (auto it = variables.constBegin(); it != variables.constEnd(); ++it)
+            QCOMPARE(all.value(it.key(), QStringLiteral("<missing>")), it.value());
+    }
+
     void serviceAccountKeyIsAFileOfTheRun()
     {
         Account account;
@@ -323,6 +389,17 @@ private Q_SLOTS:
                    {QStringLiteral("Endpoint"), QStringLiteral("https://azure.local/myaccount")}}
             << "The Azure endpoint \"azure.local/myaccount\" holds a path, which only the storage emulator's "
                "account devstoreaccount1 may have";
+        const QJsonObject installed {{QStringLiteral("AuthType"), 2},
+            {QStringLiteral("RefreshToken"), QStringLiteral("1//refresh")},
+            {QStringLiteral("ContainerName"), QStringLiteral("gbucket")}};
+        QTest::newRow("Google installed application without the console's client")
+            << 7 << installed
+            << "The Google account was authorised as an installed application, but the service has no OAuth "
+               "client (TWB_GOOGLE_OAUTH_CLIENT_ID)";
+        QJsonObject unauthorised = installed;
+        unauthorised.remove(QStringLiteral("RefreshToken"));
+        QTest::newRow("Google installed application not authorised")
+            << 7 << unauthorised << "The Google account has not been authorised yet (no \"RefreshToken\")";
     }
 
     void accountsThatCannotBeReachedSayWhy()
